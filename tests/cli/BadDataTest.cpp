@@ -87,11 +87,11 @@ const std::vector<BadData> cases = {
      {"data.schema.json", "vv"}},
     {"ASchemaOfAnotherType",
      "data.csv",
-     good,
-     R"({"fields": [{"name": "s", "type": "number"}]})",
+     "v,w\n1,1\nyes,2\n",
+     R"({"fields": [{"name": "v", "type": "number"}]})",
      {},
      3,
-     {" s"}},
+     {"data.csv", "row 2", " v", "yes"}},
     {"ASchemaWithABadLabel",
      "data.csv",
      good,
@@ -136,7 +136,7 @@ TEST_P(BadDataRuns, AreRefusedWithAMessage) {
   for (const char* delivery : {"--quiet", "--case-by-case"}) {
     const Outcome outcome = runWith({delivery});
     EXPECT_EQ(outcome.status, GetParam().status);
-    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
     for (const std::string& word : GetParam().named) {
       EXPECT_NE(outcome.err.find(word), std::string::npos) << word << " in: " << outcome.err;
     }
@@ -193,7 +193,7 @@ TEST(GoodData, ComesFromTabSeparatedFilesAndJson) {
 TEST(RefusedAddresses, NeverShowThePassword) {
   const Outcome outcome = run({"run", "https://me:secret@127.0.0.1/data.csv", "-c", command});
   EXPECT_EQ(outcome.status, 3);
-  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
   EXPECT_EQ(outcome.err.find("secret"), std::string::npos) << outcome.err;
 }
 
